@@ -1,4 +1,4 @@
-#include "engine/cp1251.h"
+#include "cp1251.h"
 
 #include <gtest/gtest.h>
 
